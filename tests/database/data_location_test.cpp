@@ -2,6 +2,7 @@
 
 #include "database/data_location.h"
 #include "database/data_location_internal.h"
+#include "database/database_target.h"
 #include "temp_database.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(DataLocation, FallbackIsTheUsersDataFolderOrElseTheHomesLocalShare) {
     }
 }
 
-TEST(DataLocation, OverrideAnswersForBothSourcesAndNamesTheFileInTheConnectionString) {
+TEST(DataLocation, OverrideAnswersForBothSourcesAndTheFileIsUsedAsAPath) {
     SetDataRootOverride("/srv/lab/");
     EXPECT_EQ(GetDatabaseFolder(), "/srv/lab/Corvell/Sonavis+/Database/");
     const std::string expected =
@@ -65,9 +66,58 @@ TEST(DataLocation, OverrideAnswersForBothSourcesAndNamesTheFileInTheConnectionSt
     SetDataRootOverride(std::nullopt);
     EXPECT_NE(BuildConnectionString(), expected);
 
-    EXPECT_EQ(DataSourceOf(expected), "/srv/lab/Corvell/Sonavis+/Database/NewDB.mdb");
-    EXPECT_EQ(DataSourceOf("data source=/x/y.mdb;Mode=Share"), "/x/y.mdb");
-    EXPECT_EQ(DataSourceOf("Provider=SQLite"), "");
+    // Roots with the connection string's own separators, quotes, blanks,
+    // non-ASCII letters or a leading "-" reach the file path unchanged.
+    for (const std::string root :
+         {"/tmp/a;b", "/tmp/x=y", "/tmp/it's \"q\"", "/tmp/Zürich ö", "-lead"}) {
+        SetDataRootOverride(root);
+        EXPECT_EQ(GetDatabaseFilePath(), root + "/Corvell/Sonavis+/Database/NewDB.mdb");
+        EXPECT_EQ(ResolveDatabaseTarget().location, GetDatabaseFilePath());
+    }
+    SetDataRootOverride(std::nullopt);
+}
+
+TEST(DataLocation, TheOptionWinsOverTheVariableAndTheVariableOverTheDerivedFile) {
+    SetDataRootOverride("/srv/lab");
+    const std::string derived = "/srv/lab/Corvell/Sonavis+/Database/NewDB.mdb";
+    ScopedVariable variable("DBN_DATABASE", nullptr);
+    EXPECT_EQ(ResolveDatabaseTarget().location, derived);
+    {
+        ScopedVariable set("DBN_DATABASE", "host=db.example dbname=cfg");
+        EXPECT_TRUE(ResolveDatabaseTarget().IsServer());
+        SetDatabaseOverride("/data/other.mdb");
+        EXPECT_FALSE(ResolveDatabaseTarget().IsServer());
+        EXPECT_EQ(ResolveDatabaseTarget().location, "/data/other.mdb");
+        SetDatabaseOverride(std::nullopt);
+    }
+    {
+        ScopedVariable empty("DBN_DATABASE", "");
+        EXPECT_EQ(ResolveDatabaseTarget().location, derived);
+    }
+    SetDataRootOverride(std::nullopt);
+}
+
+TEST(DataLocation, TargetsAreServersOrFilesAndServersAreShownWithoutPassword) {
+    struct Case {
+        const char* text;
+        bool server;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"postgresql://op:s3cret@db.example:5433/cfg?sslmode=require", true,
+         "user=op dbname=cfg host=db.example port=5433 sslmode=require"},
+        {"postgres:///cfg?host=/run/pg", true, "dbname=cfg host=/run/pg"},
+        {"host=db dbname='my cfg' password=s3cret", true, "dbname='my cfg' host=db"},
+        {"/tmp/a=b;c/NewDB.mdb", false, "/tmp/a=b;c/NewDB.mdb"},
+        {"relative/New DB.mdb", false, "relative/New DB.mdb"},
+        {"-x.mdb", false, "-x.mdb"},
+    };
+    for (const Case& c : cases) {
+        const DatabaseTarget target = ParseDatabaseTarget(c.text);
+        EXPECT_EQ(target.IsServer(), c.server) << c.text;
+        EXPECT_EQ(target.location, c.text);
+        EXPECT_EQ(DisplayName(target), c.shown) << c.text;
+    }
 }
 
 }  // namespace
