@@ -28,7 +28,9 @@ expect() {
 nl=$'\n'
 
 expect 0 "/tmp/a;b/Corvell/Sonavis+/Database/NewDB.mdb$nl" "" where --data-root '/tmp/a;b'
-expect 0 "user=op dbname=cfg host=db.example$nl" "" \
+# A password in --database is used, never shown, and warned about once.
+expect 0 "user=op dbname=cfg host=db.example$nl" \
+  "dbn-node-editor: warning: the password given in --database can be read by other users of this machine in the process list; keep it in ~/.pgpass or PGPASSWORD instead." \
   where --database 'postgresql://op:secret@db.example/cfg'
 
 for root in "-x;y=z" "it's \"q\" Zürich"; do
